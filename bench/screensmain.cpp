@@ -1,0 +1,15 @@
+// The entry point of the benchmarks that open screens: an application that
+// draws offscreen unless told otherwise, around Google Benchmark's own run.
+#include <benchmark/benchmark.h>
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
